@@ -9,8 +9,10 @@ TEST(Pause, AdvancesTheMonotonicClockByAboutItsLength) {
   const uint64_t before = platform::MonotonicMilliseconds();
   platform::Pause(60);
   const uint64_t after = platform::MonotonicMilliseconds();
-  // The system's tick may be as coarse as 16 ms.
-  EXPECT_GE(after - before, 44u);
+  // The system's tick may be as coarse as 16 ms, and under Wine the shared tick count is
+  // refreshed by another process, which a loaded machine may delay by another tick: each read
+  // may lag by up to two ticks; only a pause shorter than about half its length is a fault.
+  EXPECT_GE(after - before, 28u);
   EXPECT_LT(after - before, 10000u);
 }
 

@@ -2,10 +2,11 @@
 // full exit code, finds windows, reads their controls, and presses buttons, so that the Python
 // harness can drive the setup from outside as a user would.
 //
-//   e2e-driver launch <result-file> <command-line-file>
+//   e2e-driver launch <result-file> <command-line-file> [<started-file>]
 //       Starts the command line (read as UTF-8 from a file, so quotes and backslashes reach the
 //       program exactly as written), waits, and writes "exit=<code>" to the result file. Linux
-//       sees only the low 8 bits of an exit code; this sees all 32.
+//       sees only the low 8 bits of an exit code; this sees all 32. Once the program runs,
+//       writes "pid=<id>" to the started file.
 //   e2e-driver find-window [--class C] [--caption T] [--timeout MS]
 //       Waits for a visible top-level window and prints it as JSON: handle, class, caption,
 //       owner, and its child controls (class, id, text, style, visible, enabled, checked).
@@ -351,6 +352,10 @@ int Launch(int argc, wchar_t** argv) {
     std::ofstream(result_file) << "error=" << error << "\n";
     return 1;
   }
+  // Tells the harness that Wine did start us and the program: until then it cannot tell a slow
+  // start from a Wine process that hangs or ends before running any of our code.
+  if (argc >= 5)
+    std::ofstream(std::filesystem::path(argv[4])) << "pid=" << process.dwProcessId << "\n";
   ::WaitForSingleObject(process.hProcess, INFINITE);
   DWORD exit_code = 0;
   ::GetExitCodeProcess(process.hProcess, &exit_code);

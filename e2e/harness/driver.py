@@ -2,7 +2,9 @@
 full exit code, find a window and read its controls, press a button."""
 
 import json
+import os
 import re
+import signal
 import time
 from pathlib import Path
 
@@ -17,10 +19,16 @@ class LaunchedProgram:
         self._result_file = result_file
 
     def wait(self, timeout=60) -> int:
-        if not wait_for(lambda: self._result_text() is not None, timeout=timeout):
+        # The driver writes the result before it ends, so a driver that ended without one
+        # was ended from outside: no use waiting for the rest of the timeout.
+        if not wait_for(lambda: self._result_text() is not None or self._process.poll() is not None,
+                        timeout=timeout):
             raise AssertionError(f"the program did not end within {timeout} s")
         stop_process(self._process)
         result = self._result_text()
+        if result is None:
+            raise AssertionError("the driver that started the program ended without its result, "
+                                 f"with status {self._process.returncode}")
         if not result.startswith("exit="):
             raise AssertionError("the program could not be started: " + result)
         return int(result[5:])
@@ -36,6 +44,11 @@ class LaunchedProgram:
         return text or None
 
 
+# How long Wine may take to start the driver and the program, and how often the harness tries:
+# on a loaded machine a start takes seconds, never a minute.
+_START_TIMEOUT = 60
+_START_TRIES = 3
+
 # The destination a command line names: /AUTO=<folder>, quoted or not, in any letter case.
 _AUTO_FOLDER = re.compile(r'[/-]AUTO=(?:"([^"]+)"|(\S+))', re.IGNORECASE)
 
@@ -47,6 +60,7 @@ class Driver:
         self._output = output
         self._launches = 0
         self._launch_processes = []  # the Linux process of each launch, in order
+        self._start_notes = []  # per launch, each try at starting it that Wine did not run
         # Every folder a program was told to install into, in the order of the launches: the
         # state "clean" looks there too, not only at the default folder.
         self.named_folders = []
@@ -58,14 +72,38 @@ class Driver:
             if folder not in self.named_folders:
                 self.named_folders.append(folder)
         self._launches += 1
-        command_file = self._output / f"launch-{self._launches}.cmd.txt"
-        result_file = self._output / f"launch-{self._launches}.result.txt"
+        number = self._launches
+        command_file = self._output / f"launch-{number}.cmd.txt"
+        result_file = self._output / f"launch-{number}.result.txt"
+        started_file = self._output / f"launch-{number}.started.txt"
         command_file.write_text(command_line, encoding="utf-8")
-        result_file.unlink(missing_ok=True)
-        process = self._prefix.start(self._exe, "launch", f"Z:{result_file}",
-                                     f"Z:{command_file}",
-                                     log=self._output / f"launch-{self._launches}.log",
-                                     error_log=self._output / f"launch-{self._launches}.err.log")
+        notes = []
+        self._start_notes.append(notes)
+        for attempt in range(1, _START_TRIES + 1):
+            result_file.unlink(missing_ok=True)
+            started_file.unlink(missing_ok=True)
+            process = self._prefix.start(self._exe, "launch", f"Z:{result_file}",
+                                         f"Z:{command_file}", f"Z:{started_file}",
+                                         log=self._output / f"launch-{number}.log",
+                                         error_log=self._output / f"launch-{number}.err.log")
+            wait_for(lambda: started_file.exists() or result_file.exists()
+                     or process.poll() is not None, timeout=_START_TIMEOUT)
+            if started_file.exists() or result_file.exists():
+                break
+            # Wine ran none of the driver: its process ended at once, or hangs before the
+            # first line of our code. That is the machine's state, not the program's; the
+            # program was never started, so starting it again changes nothing it is tested on.
+            ended = process.poll()
+            notes.append(f"try {attempt}: " + (
+                f"Wine ended with {ended} before starting the program" if ended is not None
+                else f"Wine had not started the program after {_START_TIMEOUT} s"))
+            if ended is None:
+                os.killpg(process.pid, signal.SIGKILL)
+            stop_process(process)
+        else:
+            self._launch_processes.append(process)
+            raise AssertionError(f"Wine did not start {command_line} in {_START_TRIES} tries: "
+                                 + "; ".join(notes))
         self._launch_processes.append(process)
         return LaunchedProgram(process, result_file)
 
@@ -87,6 +125,7 @@ class Driver:
                 result = "still running" if ended is None else \
                     f"no result; the driver's Linux process ended with {ended}"
             lines.append(f"launch {number}: {command} -> {result}")
+            lines += [f"  harness: {note}" for note in self._start_notes[number - 1]]
             # What the program or Wine said on the error output, the last lines only.
             error_log = self._output / f"launch-{number}.err.log"
             if error_log.exists():
