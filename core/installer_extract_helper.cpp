@@ -109,6 +109,9 @@ class TemporaryFileStream final : public TStream {
   // The first failure's system error; ErrorSuccess while nothing failed.
   uint32_t Error() const { return error_; }
 
+  // Gives the file its final name while it is still open (see platform::File::RenameReplacing).
+  bool RenameReplacing(StringView target) { return file_.RenameReplacing(target); }
+
  private:
   void Failed(uint32_t error) {
     if (error_ == platform::ErrorSuccess) error_ = error;
@@ -193,9 +196,15 @@ void TInstallerExtractHelper::MakeDirectory(StringView path) {
 bool TInstallerExtractHelper::WriteTargetFile(StringView file_name,
                                               const std::function<void(TStream& file)>& write) {
   TemporaryFile temporary(TemporaryNameOf(file_name));
+  const auto placed = [&temporary, file_name] {
+    temporary.Placed();
+    // The record of the run names the file that was written, not only the temporary name.
+    platform::ReportChange(platform::Change::FileWritten, file_name);
+    return true;
+  };
   {
     const auto create = [&temporary] {
-      return platform::File::Open(temporary.Path(), platform::FileAccess::ReadWrite,
+      return platform::File::Open(temporary.Path(), platform::FileAccess::ReadWriteRename,
                                   platform::FileShareRead, platform::FileCreation::CreateAlways);
     };
     platform::File file = create();
@@ -215,13 +224,11 @@ bool TInstallerExtractHelper::WriteTargetFile(StringView file_name,
       if (stream.Error() == platform::ErrorSuccess) throw;
       RaiseWriteFailure(file_name, stream.Error());
     }
+    // The common case, placed through the open file. When that fails, the file is closed and
+    // renamed by its name once more, whose failure tells why (most often a file in use).
+    if (stream.RenameReplacing(file_name)) return placed();
   }
-  if (platform::MoveFileReplacing(temporary.Path(), file_name)) {
-    temporary.Placed();
-    // The record of the run names the file that was written, not only the temporary name.
-    platform::ReportChange(platform::Change::FileWritten, file_name);
-    return true;
-  }
+  if (platform::MoveFileReplacing(temporary.Path(), file_name)) return placed();
   const uint32_t error = platform::GetLastOSError();
   if (!IsInUse(file_name, error)) RaiseWriteFailure(file_name, error);
   return PlaceOverFileInUse(file_name, temporary.Path());

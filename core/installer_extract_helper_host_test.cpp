@@ -178,18 +178,23 @@ TEST_F(FailingTarget, TheMessageNamesTheFileAndTheSystemsReason) {
     Operation Failing;
     int Nth;
     uint32_t Error;
+    int Calls = 1;  // how many calls from the Nth on fail
   };
+  // The system refuses a file its place both through the open file and by its name: the two
+  // moves each writing makes when the first fails.
   const Case cases[] = {
       {"the disk full after the first bytes", Operation::Write, 2, platform::ErrorDiskFull},
       {"the disk full at once", Operation::Write, 1, platform::ErrorDiskFull},
       {"no right to create a file in the folder", Operation::Open, 1, platform::ErrorAccessDenied},
       // Nobody holds the file: "access denied" is then what it says, not "in use".
-      {"the replacement refused", Operation::Move, 1, platform::ErrorAccessDenied},
-      {"the replacement failing otherwise", Operation::Move, 1, platform::ErrorDiskFull},
+      {"the replacement refused", Operation::Move, 1, platform::ErrorAccessDenied, 2},
+      {"the replacement failing otherwise", Operation::Move, 1, platform::ErrorDiskFull, 2},
   };
   for (const Case& test : cases) {
     SCOPED_TRACE(test.Title);
-    HostDouble::FailFileOperation(test.Failing, test.Nth, test.Error);
+    for (int call = test.Nth; call < test.Nth + test.Calls; ++call) {
+      HostDouble::FailFileOperation(test.Failing, call, test.Error);
+    }
     EXPECT_EQ(FailingWrite(u"ZELO.exe"), u"The file " + folder_.PathOf(u"ZELO.exe") +
                                              u" could not be written.\r\n" +
                                              platform::SysErrorMessage(test.Error));
@@ -199,6 +204,13 @@ TEST_F(FailingTarget, TheMessageNamesTheFileAndTheSystemsReason) {
     // Nothing half-written stays behind, under any name.
     EXPECT_EQ(Names(), std::set<std::string>{"ZELO.exe"});
   }
+}
+
+TEST_F(FailingTarget, AFileThatCannotBeRenamedWhileOpenIsPlacedByName) {
+  HostDouble::FailFileOperation(HostDouble::FileOperation::Move, 1, platform::ErrorAccessDenied);
+  EXPECT_EQ(FailingWrite(u"ZELO.exe"), u"");
+  EXPECT_EQ(folder_.ReadFile(u"ZELO.exe"), "new version");
+  EXPECT_EQ(Names(), std::set<std::string>{"ZELO.exe"});
 }
 
 TEST_F(FailingTarget, AFolderInTheFilesPlaceIsNotAFileInUse) {

@@ -5,12 +5,14 @@
 
 namespace platform {
 
-File::File(File&& other) noexcept : handle_(std::exchange(other.handle_, InvalidHandle)) {}
+File::File(File&& other) noexcept
+    : handle_(std::exchange(other.handle_, InvalidHandle)), path_(std::move(other.path_)) {}
 
 File& File::operator=(File&& other) noexcept {
   if (this != &other) {
     Close();
     handle_ = std::exchange(other.handle_, InvalidHandle);
+    path_ = std::move(other.path_);
   }
   return *this;
 }

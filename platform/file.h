@@ -3,12 +3,15 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 
 #include "platform/text.h"
 
 namespace platform {
 
-enum class FileAccess { Read, Write, ReadWrite };
+// ReadWriteRename also takes the right to rename the open file (RenameReplacing); every other
+// open of the file must then share deletion.
+enum class FileAccess { Read, Write, ReadWrite, ReadWriteRename };
 
 // Which other opens the file tolerates while this one is open.
 inline constexpr unsigned FileShareNone = 0;
@@ -42,13 +45,19 @@ class File {
   bool GetSize(int64_t& size);
   // Cuts or extends the file at the current position.
   bool Truncate();
+  // Gives the open file the name Target on the same volume, replacing a file of that name that
+  // nobody holds, with the rules of MoveFileReplacing; needs ReadWriteRename. Renaming through
+  // the open file spares the system finding it again by its name, which under Wine costs about
+  // what writing a small file does.
+  bool RenameReplacing(StringView target);
   void Close();
 
  private:
   static constexpr intptr_t InvalidHandle = -1;
-  explicit File(intptr_t handle) : handle_(handle) {}
+  File(intptr_t handle, String path) : handle_(handle), path_(std::move(path)) {}
 
   intptr_t handle_ = InvalidHandle;
+  String path_;  // the name the file has now: what the record of changes names when it moves
 };
 
 }  // namespace platform

@@ -11,6 +11,7 @@
 
 #include "platform/file.h"
 #include "platform/file_attributes.h"
+#include "platform/file_system.h"
 #include "platform/host_file_attributes_posix.h"
 #include "platform/host_file_failures_posix.h"
 #include "platform/host_file_sharing_posix.h"
@@ -37,6 +38,7 @@ unsigned AccessRights(FileAccess access) {
     case FileAccess::Read: return SharingRead;
     case FileAccess::Write: return SharingWrite;
     case FileAccess::ReadWrite: return SharingRead | SharingWrite;
+    case FileAccess::ReadWriteRename: return SharingRead | SharingWrite | SharingDelete;
   }
   return SharingRead;
 }
@@ -46,7 +48,8 @@ int OpenFlags(FileAccess access, FileCreation creation) {
   switch (access) {
     case FileAccess::Read: flags |= O_RDONLY; break;
     case FileAccess::Write: flags |= O_WRONLY; break;
-    case FileAccess::ReadWrite: flags |= O_RDWR; break;
+    case FileAccess::ReadWrite:
+    case FileAccess::ReadWriteRename: flags |= O_RDWR; break;
   }
   switch (creation) {
     case FileCreation::CreateNew: flags |= O_CREAT | O_EXCL; break;
@@ -122,7 +125,7 @@ File File::Open(StringView path, FileAccess access, unsigned share, FileCreation
   RegisterSharing(identity, rights, share);
   const intptr_t handle = next_handle++;
   open_files[handle] = {descriptor, identity, rights, share};
-  return File(handle);
+  return File(handle, String(path));
 }
 
 bool File::Read(void* buffer, size_t count, size_t& bytes_read) {
@@ -226,6 +229,30 @@ bool File::Truncate() {
     return false;
   }
   return true;
+}
+
+bool File::RenameReplacing(StringView target) {
+  OpenFile held{};
+  {
+    std::lock_guard lock(open_files_mutex);
+    const OpenFile* file = Find(handle_);
+    if (file == nullptr) {
+      SetLastOSError(ErrorInvalidHandle);
+      return false;
+    }
+    if (!(file->AccessRights & SharingDelete)) {
+      SetLastOSError(ErrorAccessDenied);
+      return false;
+    }
+    held = *file;
+  }
+  // The rename goes through this open, so only the other opens of the file may stand in its way;
+  // the rest of the rules (and the record of the move) are those of renaming by name.
+  UnregisterSharing(held.Identity, held.AccessRights, held.Share);
+  const bool renamed = MoveFileReplacing(path_, target);
+  RegisterSharing(held.Identity, held.AccessRights, held.Share);
+  if (renamed) path_ = String(target);
+  return renamed;
 }
 
 void File::Close() {

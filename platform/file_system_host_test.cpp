@@ -1,5 +1,5 @@
 // What only the host double shows of the file system: running programs, the requests to delete
-// at the next restart, and the order of a folder's listing.
+// at the next restart, the order of a folder's listing, and the rights Wine does not check.
 #include <gtest/gtest.h>
 
 #include "platform/file.h"
@@ -46,6 +46,19 @@ TEST_F(FileSystemDouble, ARunningProgramCanBeRenamedButNotDeletedNorWritten) {
 
   HostDouble::SetProgramRunning(folder_.PathOf(u"ZELO.old"), false);
   EXPECT_TRUE(platform::RemoveFile(folder_.PathOf(u"ZELO.old")));
+}
+
+// Windows renames an open file only through a handle opened with the right to delete it; Wine
+// does not check, so only the double holds the code to it.
+TEST_F(FileSystemDouble, RenamingAnOpenFileNeedsTheRightToRename) {
+  platform::File file =
+      platform::File::Open(folder_.PathOf(u"ZELO.exe"), platform::FileAccess::ReadWrite,
+                           platform::FileShareRead, platform::FileCreation::OpenExisting);
+  ASSERT_TRUE(file.IsOpen());
+  EXPECT_FALSE(file.RenameReplacing(folder_.PathOf(u"ZELO.old")));
+  EXPECT_EQ(platform::GetLastOSError(), platform::ErrorAccessDenied);
+  file.Close();
+  EXPECT_EQ(folder_.ReadFile(u"ZELO.exe"), "program");
 }
 
 TEST_F(FileSystemDouble, RecordsDeletionsAtTheNextRestartAsFullPaths) {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "platform/os_error.h"
 #include "tests/support/case_title.h"
 #include "tests/support/temporary_folder.h"
@@ -61,7 +63,12 @@ INSTANTIATE_TEST_SUITE_P(
                     SharingCase{"NewOpenMustShareWhatTheHolderHolds", FileAccess::Write, ReadWrite,
                                 FileAccess::Read, ReadOnly, false},
                     SharingCase{"FullSharingAdmitsWriters", FileAccess::ReadWrite, ReadWrite,
-                                FileAccess::Write, ReadWrite, true}),
+                                FileAccess::Write, ReadWrite, true},
+                    SharingCase{"TheRightToRenameNeedsDeletionShared", FileAccess::Read, ReadWrite,
+                                FileAccess::ReadWriteRename, ReadWrite, false},
+                    SharingCase{"SharedDeletionAdmitsTheRightToRename", FileAccess::Read,
+                                ReadWrite | platform::FileShareDelete, FileAccess::ReadWriteRename,
+                                ReadWrite, true}),
     CaseTitle());
 
 TEST_F(FileSharing, ClosingTheHolderAdmitsTheNextOpen) {
@@ -119,6 +126,57 @@ TEST(FileIo, WritesSeeksAndReads) {
   int64_t size = 0;
   ASSERT_TRUE(file.GetSize(size));
   EXPECT_EQ(size, 6);
+}
+
+class FileRename : public testing::Test {
+ protected:
+  void SetUp() override {
+    folder_.WriteFile(u"target.txt", "old");
+    std::filesystem::create_directories(folder_.NativePath(u"folder"));
+    file_ = File::Open(folder_.PathOf(u"~target.tmp"), FileAccess::ReadWriteRename, ReadOnly,
+                       FileCreation::CreateAlways);
+    ASSERT_TRUE(file_.IsOpen());
+    size_t done = 0;
+    ASSERT_TRUE(file_.Write("new", 3, done));
+  }
+
+  TemporaryFolder folder_;
+  File file_;
+};
+
+TEST_F(FileRename, PlacesTheOpenFileOverAFreeOne) {
+  ASSERT_TRUE(file_.RenameReplacing(folder_.PathOf(u"target.txt")));
+  // Still open, and still the same file under its new name.
+  size_t done = 0;
+  EXPECT_TRUE(file_.Write("er", 2, done));
+  file_.Close();
+  EXPECT_EQ(folder_.ReadFile(u"target.txt"), "newer");
+  EXPECT_FALSE(std::filesystem::exists(folder_.NativePath(u"~target.tmp")));
+}
+
+TEST_F(FileRename, GivesANewNameInAnotherFolderOfTheVolume) {
+  ASSERT_TRUE(file_.RenameReplacing(folder_.PathOf(u"folder\\placed.txt")));
+  file_.Close();
+  EXPECT_EQ(folder_.ReadFile(u"folder\\placed.txt"), "new");
+  EXPECT_EQ(folder_.ReadFile(u"target.txt"), "old");
+}
+
+TEST_F(FileRename, LeavesEverythingAsItWasWhenRefused) {
+  {
+    // Another program holds the target, with every kind of sharing.
+    const File holder =
+        File::Open(folder_.PathOf(u"target.txt"), FileAccess::Read,
+                   ReadWrite | platform::FileShareDelete, FileCreation::OpenExisting);
+    ASSERT_TRUE(holder.IsOpen());
+    EXPECT_FALSE(file_.RenameReplacing(folder_.PathOf(u"target.txt")));
+    EXPECT_EQ(platform::GetLastOSError(), platform::ErrorAccessDenied);
+  }
+  EXPECT_FALSE(file_.RenameReplacing(folder_.PathOf(u"folder")));
+  EXPECT_EQ(platform::GetLastOSError(), platform::ErrorAccessDenied);
+  EXPECT_EQ(folder_.ReadFile(u"target.txt"), "old");
+  // The refused file keeps its name and is still open: the next try may succeed.
+  EXPECT_TRUE(std::filesystem::exists(folder_.NativePath(u"~target.tmp")));
+  EXPECT_TRUE(file_.RenameReplacing(folder_.PathOf(u"target.txt")));
 }
 
 TEST(FileIo, MovedFromFileIsClosed) {

@@ -1,8 +1,13 @@
 // File on the Windows API.
 #include <windows.h>
 
+#include <cstring>
+#include <vector>
+
 #include "platform/change_observer.h"
 #include "platform/file.h"
+#include "platform/file_system.h"
+#include "platform/long_path.h"
 #include "platform/os_error.h"
 #include "platform/system_path_win.h"
 #include "platform/windows_text.h"
@@ -20,6 +25,7 @@ DWORD DesiredAccess(FileAccess access) {
     case FileAccess::Read: return GENERIC_READ;
     case FileAccess::Write: return GENERIC_WRITE;
     case FileAccess::ReadWrite: return GENERIC_READ | GENERIC_WRITE;
+    case FileAccess::ReadWriteRename: return GENERIC_READ | GENERIC_WRITE | DELETE;
   }
   return GENERIC_READ;
 }
@@ -47,7 +53,7 @@ File File::Open(StringView path, FileAccess access, unsigned share, FileCreation
                     CreationDisposition(creation), FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return File();
   if (access != FileAccess::Read) ReportChange(Change::FileWritten, path);
-  return File(reinterpret_cast<intptr_t>(handle));
+  return File(reinterpret_cast<intptr_t>(handle), String(path));
 }
 
 bool File::Read(void* buffer, size_t count, size_t& bytes_read) {
@@ -102,6 +108,34 @@ bool File::GetSize(int64_t& size) {
 
 bool File::Truncate() {
   return ::SetEndOfFile(AsHandle(handle_)) != FALSE;
+}
+
+bool File::RenameReplacing(StringView target) {
+  // The system takes the new name literally, in its own form of a full path ("\??\C:\..." or
+  // "\??\UNC\server\..."), so the name is made full and clean first. A device ("\\.\CON")
+  // has no such form.
+  String full;
+  if (!GetFullPath(target, full)) return false;
+  if (full.starts_with(u"\\\\.\\")) {
+    ::SetLastError(ERROR_INVALID_NAME);
+    return false;
+  }
+  String kernel_name = WithLongPathPrefix(full);
+  kernel_name[1] = u'?';
+  const size_t name_bytes = kernel_name.size() * sizeof(wchar_t);
+  std::vector<unsigned char> buffer(sizeof(FILE_RENAME_INFO) + name_bytes);
+  auto* rename = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
+  rename->ReplaceIfExists = TRUE;
+  rename->RootDirectory = nullptr;
+  rename->FileNameLength = static_cast<DWORD>(name_bytes);
+  std::memcpy(rename->FileName, kernel_name.data(), name_bytes);
+  if (!::SetFileInformationByHandle(AsHandle(handle_), FileRenameInfo, rename,
+                                    static_cast<DWORD>(buffer.size()))) {
+    return false;
+  }
+  ReportChange(Change::FileMoved, target, path_);
+  path_ = String(target);
+  return true;
 }
 
 void File::Close() {
