@@ -98,7 +98,10 @@ class Driver:
                 f"Wine ended with {ended} before starting the program" if ended is not None
                 else f"Wine had not started the program after {_START_TIMEOUT} s"))
             if ended is None:
-                os.killpg(process.pid, signal.SIGKILL)
+                try:
+                    os.killpg(process.pid, signal.SIGKILL)
+                except ProcessLookupError:
+                    pass  # it ended on its own meanwhile
             stop_process(process)
         else:
             self._launch_processes.append(process)
