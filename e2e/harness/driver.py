@@ -103,11 +103,10 @@ class Driver:
                 except ProcessLookupError:
                     pass  # it ended on its own meanwhile
             stop_process(process)
-        else:
-            self._launch_processes.append(process)
+        self._launch_processes.append(process)
+        if len(notes) == _START_TRIES:
             raise AssertionError(f"Wine did not start {command_line} in {_START_TRIES} tries: "
                                  + "; ".join(notes))
-        self._launch_processes.append(process)
         return LaunchedProgram(process, result_file)
 
     def launch_outcomes(self):
