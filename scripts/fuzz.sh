@@ -3,13 +3,14 @@
 #
 #   scripts/fuzz.sh [--minutes N] [--runs N] [target ...]
 #
-# Builds the "fuzz" preset (clang + libFuzzer, build/fuzz), then runs every fuzz target, or the
-# ones named, one after the other at the lowest priority: each for N minutes (default 10), or
-# until it has executed --runs inputs, whichever comes first. New inputs that reach new code are
-# merged into fuzz/corpus/<target> (libFuzzer's -merge=1 adds only what reaches edges the corpus
-# does not, so it stays small); the merged files are for the developer to review and commit. Crashes,
-# leaks, timeouts and out-of-memory inputs are kept in build/fuzz/findings/<target>/ and printed
-# with the command that replays them. One fuzzer runs at a time: the machine is shared.
+# Builds the "fuzz" preset (clang + libFuzzer, build/fuzz), then runs every fuzz target, or the ones
+# named, one after the other at the lowest priority, below work started elsewhere too: each for N
+# minutes (default 10), or until it has executed --runs inputs, whichever comes first. New inputs
+# that reach new code are merged into fuzz/corpus/<target> (libFuzzer's -merge=1 adds only what
+# reaches edges the corpus does not, so it stays small); the merged files are for the developer to
+# review and commit. Crashes, leaks, timeouts and out-of-memory inputs are kept in
+# build/fuzz/findings/<target>/ and printed with the command that replays them. One fuzzer runs at a
+# time: the machine is shared.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -20,7 +21,7 @@ while [[ $# -gt 0 ]]; do
   case "$1" in
     --minutes) minutes="$2"; shift 2 ;;
     --runs) runs="$2"; shift 2 ;;
-    -h|--help) sed -n '2,12p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -h|--help) sed -n '2,13p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     -*) echo "fuzz.sh: unknown option $1" >&2; exit 2 ;;
     *) targets+=("$1"); shift ;;
   esac
@@ -45,6 +46,22 @@ max_len() {
     installer_script|package_reader) echo 65536 ;;
     *) echo 16384 ;;
   esac
+}
+
+# Runs a command so that it yields the processor to everything else on the machine. Linux
+# schedules each session as one group and `nice` only ranks processes inside a group, so a fuzzer
+# at nice 19 in the caller's session still takes a whole core from a build in another terminal.
+# The command gets a session of its own whose group has the lowest weight; as it no longer sees
+# the terminal's Ctrl-C, an interrupt is passed on to it: libFuzzer stops and reports, what it
+# found is still merged, and no further target starts. Never paused: a stopped fuzzer reports its
+# input as a timeout.
+interrupted=0
+run_yielding() {
+  setsid bash -c 'echo 19 >/proc/self/autogroup 2>/dev/null; exec nice -n 19 "$@"' yielding "$@" &
+  local child=$!
+  trap 'interrupted=1; kill -INT "$child" 2>/dev/null' INT TERM
+  while kill -0 "$child" 2>/dev/null; do wait "$child" || true; done
+  trap - INT TERM
 }
 
 build=build/fuzz
@@ -76,9 +93,9 @@ for target in "${targets[@]}"; do
 
   echo "== $target: up to $minutes min${run_limit:+, $runs runs}, max_len $length (log: $log)"
   # libFuzzer writes what it discovers into the first folder and only reads the others.
-  nice -n 19 "$program" "${limits[@]}" -max_len="$length" -max_total_time=$((minutes * 60)) \
+  run_yielding "$program" "${limits[@]}" -max_len="$length" -max_total_time=$((minutes * 60)) \
     "${run_limit[@]}" -print_final_stats=1 -artifact_prefix="$findings/" \
-    "$discovered" "$corpus" >"$log" 2>&1 || true
+    "$discovered" "$corpus" >"$log" 2>&1
   executions=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
   if [[ -z $executions ]]; then
     # A crash ends the run before the final figures; the last status line has the count.
@@ -96,6 +113,10 @@ for target in "${targets[@]}"; do
   summary+=("$(printf '%-18s %14s %10s %8s' "$target" "${executions:-?}" "$((after - before))" "$crashes")")
   if [[ $crashes -gt 0 ]]; then
     grep -E '^==[0-9]+==ERROR|^SUMMARY|deadly signal|ERROR: libFuzzer' "$log" | head -5 | sed 's/^/   /'
+  fi
+  if [[ $interrupted -eq 1 ]]; then
+    echo "   interrupted: no further target started"
+    break
   fi
 done
 
