@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <string>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -51,16 +52,18 @@ bool IsNameCharacter(char32_t c) {
   return IsNameStart(c) || (c >= u'0' && c <= u'9') || c == u'-' || c == u'.' || c == 0xB7;
 }
 
-String Text(const std::u32string& characters) {
-  String text;
-  for (const char32_t c : characters) {
-    if (c >= 0x10000) {
-      text.push_back(static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10)));
-      text.push_back(static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF)));
-    } else {
-      text.push_back(static_cast<char16_t>(c));
-    }
+void AppendCharacter(String& text, char32_t c) {
+  if (c >= 0x10000) {
+    text.push_back(static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10)));
+    text.push_back(static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF)));
+  } else {
+    text.push_back(static_cast<char16_t>(c));
   }
+}
+
+String Text(std::u32string_view characters) {
+  String text;
+  for (const char32_t c : characters) AppendCharacter(text, c);
   return text;
 }
 
@@ -76,6 +79,7 @@ class Checker {
     line_starts_.push_back(0);
     for (size_t i = 0; i < text_.size(); ++i) {
       if (text_[i] == u'\n') line_starts_.push_back(i + 1);
+      if (text_[i] == u'\r') carriage_returns_.push_back(i);
     }
   }
 
@@ -104,16 +108,21 @@ class Checker {
   }
 
  private:
-  // Line and column of a position, from the line starts found once: a large document with many
-  // elements costs a search per element, not a count from the start.
+  // Line and column of a position, from the line starts and carriage returns found once: every
+  // element and attribute is located, so a count from the line's start would make a document
+  // written on one line (as generated scripts often are) take time by the square of its length.
+  // A carriage return takes no column.
   void Locate(size_t position, int& line, int& column) const {
+    position = std::min(position, text_.size());
     const auto after = std::upper_bound(line_starts_.begin(), line_starts_.end(), position);
     const size_t start = *(after - 1);
     line = static_cast<int>(after - line_starts_.begin());
-    column = 1;
-    for (size_t i = start; i < position && i < text_.size(); ++i) {
-      if (text_[i] != u'\r') ++column;
-    }
+    const auto returns_from_start =
+        std::lower_bound(carriage_returns_.begin(), carriage_returns_.end(), start);
+    const auto returns_from_position =
+        std::lower_bound(returns_from_start, carriage_returns_.end(), position);
+    const size_t returns = static_cast<size_t>(returns_from_position - returns_from_start);
+    column = static_cast<int>(position - start - returns + 1);
   }
 
   [[noreturn]] void Fail(StringView message) const { FailAt(position_, message); }
@@ -134,8 +143,7 @@ class Checker {
     const size_t start = position_;
     const size_t end = text_.find(closing, position_ + opening.size());
     if (end == std::u32string::npos) {
-      FailAt(start,
-             String(what) + u" is not closed; expected \"" + Text(std::u32string(closing)) + u"\"");
+      FailAt(start, String(what) + u" is not closed; expected \"" + Text(closing) + u"\"");
     }
     position_ = end + closing.size();
   }
@@ -190,7 +198,7 @@ class Checker {
       Fail(u"expected " + String(what) + u" (a letter, \"_\" or \":\" first)");
     }
     while (!AtEnd() && IsNameCharacter(text_[position_])) ++position_;
-    return Text(text_.substr(start, position_ - start));
+    return Text(std::u32string_view(text_).substr(start, position_ - start));
   }
 
   // After "&": a known entity or a character number, then ";". Returns what it stands for.
@@ -218,7 +226,9 @@ class Checker {
         FailAt(start, u"the character reference names no character");
       }
       ++position_;
-      return Text(std::u32string(1, static_cast<char32_t>(value)));
+      String character;
+      AppendCharacter(character, static_cast<char32_t>(value));
+      return character;
     }
     const String name = Name(u"an entity name after \"&\" (write \"&amp;\" for \"&\")");
     if (AtEnd() || text_[position_] != u';') {
@@ -235,6 +245,8 @@ class Checker {
   }
 
   void Attributes(TXmlElement& element) {
+    // A set, not a look through the attributes so far: a tag may hold thousands of them.
+    std::unordered_set<String> names;
     for (;;) {
       const size_t before_blanks = position_;
       SkipBlanks();
@@ -246,10 +258,8 @@ class Checker {
       }
       const size_t name_start = position_;
       const String name = Name(u"an attribute name, \">\" or \"/>\" in <" + element.Name + u">");
-      for (const TXmlAttribute& other : element.Attributes) {
-        if (other.Name == name) {
-          FailAt(name_start, u"the attribute \"" + name + u"\" is given twice");
-        }
+      if (!names.insert(name).second) {
+        FailAt(name_start, u"the attribute \"" + name + u"\" is given twice");
       }
       TXmlAttribute& attribute = element.Attributes.emplace_back();
       attribute.Name = name;
@@ -270,7 +280,7 @@ class Checker {
         if (text_[position_] == u'&') {
           attribute.Value += Reference();
         } else {
-          attribute.Value += Text(std::u32string(1, text_[position_++]));
+          AppendCharacter(attribute.Value, text_[position_++]);
         }
       }
       if (AtEnd()) FailAt(value_start - 1, u"the value of \"" + name + u"\" is not closed");
@@ -309,7 +319,7 @@ class Checker {
       } else if (Starts(U"<![CDATA[")) {
         const size_t content = position_ + 9;
         Skip(U"<![CDATA[", U"]]>", u"the CDATA section");
-        current->Text += Text(text_.substr(content, position_ - 3 - content));
+        current->Text += Text(std::u32string_view(text_).substr(content, position_ - 3 - content));
       } else if (Starts(U"<?")) {
         Skip(U"<?", U"?>", u"the processing instruction");
       } else if (Starts(U"<")) {
@@ -331,7 +341,7 @@ class Checker {
       } else if (Starts(U"]]>")) {
         Fail(u"\"]]>\" in text; write \"]]&gt;\"");
       } else {
-        current->Text += Text(std::u32string(1, text_[position_++]));
+        AppendCharacter(current->Text, text_[position_++]);
       }
       if (AtEnd() && !open.empty()) {
         const TXmlElement& unclosed = *open.back().first;
@@ -343,11 +353,24 @@ class Checker {
 
   std::u32string text_;
   std::vector<size_t> line_starts_;
+  // Where each '\r' is, in order.
+  std::vector<size_t> carriage_returns_;
   size_t position_ = 0;
   TXmlElement root_;
 };
 
 }  // namespace
+
+TXmlElement::~TXmlElement() {
+  std::vector<TXmlElement> pending = std::move(Children);
+  while (!pending.empty()) {
+    TXmlElement last = std::move(pending.back());
+    pending.pop_back();
+    for (TXmlElement& child : last.Children) pending.push_back(std::move(child));
+    // What is left of each child has no children of its own, so freeing it goes no deeper.
+    last.Children.clear();
+  }
+}
 
 std::optional<TXmlProblem> ReadWellFormedXml(std::string_view bytes, TXmlElement& root) {
   Checker checker(Characters(bytes));

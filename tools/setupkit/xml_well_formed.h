@@ -28,6 +28,16 @@ struct TXmlAttribute {
 
 // An element as the document spells it, with where it starts, for messages that point there.
 struct TXmlElement {
+  TXmlElement() = default;
+  TXmlElement(TXmlElement&&) noexcept = default;
+  TXmlElement& operator=(TXmlElement&&) noexcept = default;
+  // A copy would recurse once per level, as the default destructor would.
+  TXmlElement(const TXmlElement&) = delete;
+  TXmlElement& operator=(const TXmlElement&) = delete;
+  // Frees the descendants from a list of its own: a script nested a hundred thousand deep must
+  // not overflow the stack, one call per level.
+  ~TXmlElement();
+
   String Name;
   int Line = 0;
   int Column = 0;

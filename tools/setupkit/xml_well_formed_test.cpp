@@ -61,6 +61,36 @@ struct BrokenCase {
   std::string Message;
 };
 
+// A script nested far deeper than any real one: read and freed without a call per level, and a
+// problem at the far end still found where it is.
+TEST(XmlWellFormed, ReadsAndFreesADocumentNestedAHundredThousandDeep) {
+  constexpr int Depth = 100'000;
+  std::string opening;
+  std::string closing;
+  for (int level = 0; level < Depth; ++level) {
+    opening += "<a>\n";
+    closing += "</a>";
+  }
+  {
+    TXmlElement root;
+    ASSERT_FALSE(ReadWellFormedXml(opening + closing, root).has_value());
+    const TXmlElement* deepest = &root;
+    int depth = 1;
+    while (!deepest->Children.empty()) {
+      deepest = &deepest->Children.front();
+      ++depth;
+    }
+    EXPECT_EQ(depth, Depth);
+    EXPECT_EQ(deepest->Line, Depth);
+  }
+  const auto problem = FindXmlWellFormednessProblem(opening + "</b>");
+  ASSERT_TRUE(problem.has_value());
+  EXPECT_EQ(problem->Line, Depth + 1);
+  EXPECT_EQ(problem->Column, 1);
+  EXPECT_EQ(StringToUtf8(problem->Message),
+            "</b> closes <a> (opened at line 100000, column 1); expected </a>");
+}
+
 class XmlWellFormedBroken : public testing::TestWithParam<BrokenCase> {};
 
 TEST_P(XmlWellFormedBroken, TellsWhereAndWhatWasExpected) {
@@ -116,6 +146,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "a closing tag after the root element, which closes nothing"},
         BrokenCase{"LessThanInValue", "<File name=\"a<b\"/>", 1, 14,
                    "\"<\" inside an attribute value; write \"&lt;\""},
+        BrokenCase{"CarriageReturnsTakeNoColumn", "<Install>\r\r<File a=\"1\" a=\"2\"/></Install>",
+                   1, 22, "the attribute \"a\" is given twice"},
         BrokenCase{"ColumnsCountCharacters", "<Install>\xF0\x9F\x8E\xB5\xC3\xA9 &x</Install>", 1,
                    13, "the reference \"&x\" is not closed; expected \";\""}),
     CaseTitle());
