@@ -54,14 +54,19 @@ max_len() {
 # The command gets a session of its own whose group has the lowest weight; as it no longer sees
 # the terminal's Ctrl-C, an interrupt is passed on to it: libFuzzer stops and reports, what it
 # found is still merged, and no further target starts. Never paused: a stopped fuzzer reports its
-# input as a timeout.
+# input as a timeout. Returns the command's exit status.
 interrupted=0
 run_yielding() {
   setsid bash -c 'echo 19 >/proc/self/autogroup 2>/dev/null; exec nice -n 19 "$@"' yielding "$@" &
   local child=$!
   trap 'interrupted=1; kill -INT "$child" 2>/dev/null' INT TERM
+  # An interrupt ends a wait early while the command still runs; wait again until it has ended.
   while kill -0 "$child" 2>/dev/null; do wait "$child" || true; done
   trap - INT TERM
+  # Bash keeps an ended child's status, so this wait returns it even after the loop's.
+  local status=0
+  wait "$child" || status=$?
+  return "$status"
 }
 
 build=build/fuzz
@@ -93,9 +98,10 @@ for target in "${targets[@]}"; do
 
   echo "== $target: up to $minutes min${run_limit:+, $runs runs}, max_len $length (log: $log)"
   # libFuzzer writes what it discovers into the first folder and only reads the others.
+  # A finding ends the run with a failure; it is counted below, and the next target still runs.
   run_yielding "$program" "${limits[@]}" -max_len="$length" -max_total_time=$((minutes * 60)) \
     "${run_limit[@]}" -print_final_stats=1 -artifact_prefix="$findings/" \
-    "$discovered" "$corpus" >"$log" 2>&1
+    "$discovered" "$corpus" >"$log" 2>&1 || true
   executions=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
   if [[ -z $executions ]]; then
     # A crash ends the run before the final figures; the last status line has the count.
@@ -104,7 +110,7 @@ for target in "${targets[@]}"; do
 
   # Merged by code edges alone (-use_counters=0): keeping every input that reaches some edge a
   # different number of times would commit hundreds of near-copies for a few new edges.
-  nice -n 19 "$program" "${limits[@]}" -max_len="$length" -merge=1 -use_counters=0 \
+  run_yielding "$program" "${limits[@]}" -max_len="$length" -merge=1 -use_counters=0 \
     "$corpus" "$discovered" \
     >"$runs_root/$target.merge.log" 2>&1 || echo "   merge failed, see $runs_root/$target.merge.log"
   after=$(find "$corpus" -type f | wc -l)
