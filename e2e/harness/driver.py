@@ -203,9 +203,10 @@ class Driver:
             raise AssertionError(f"{window['class']!r} did not take the close request")
 
     def _call(self, arguments, timeout=60):
-        # The driver answers 0, or 1 when what it was asked for is not there. Any other status
-        # means Wine did not run it at all (a busy machine, a server being restarted): asked
-        # again, as a user would click again.
+        # The driver answers 0, or 1 when what it was asked for is not there, and then always
+        # says what was missing. Any other status, or a 1 without a word, means Wine did not run
+        # it at all (a busy machine, a server just restarted for a new look): asked again, as a
+        # user would click again. A request the driver answered is never repeated.
         for attempt in range(3):
             stamp = f"{time.monotonic_ns()}"
             answer_file = self._output / f"driver-{stamp}.json"
@@ -215,7 +216,7 @@ class Driver:
             answer_file.unlink()
             with open(log, "a", encoding="utf-8") as out:
                 out.write(f"$ e2e-driver {' '.join(arguments)}\n[status {status}]\n{text}\n")
-            if status in (0, 1):
+            if status == 0 or (status == 1 and text.strip()):
                 break
             time.sleep(1)
         if status != 0:

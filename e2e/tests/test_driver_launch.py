@@ -1,6 +1,7 @@
 """How the harness starts a program through Wine: a Wine process that never runs the driver is
 started again and said so, and a driver that ends without a result fails at once, not after the
-whole timeout."""
+whole timeout. A request to the driver (press, find) that Wine never ran is asked again; one the
+driver answered is not."""
 
 import subprocess
 import sys
@@ -40,6 +41,55 @@ class ScriptedPrefix:
         process.log_file = output
         self.processes.append(process)
         return process
+
+
+class ScriptedRuns:
+    """Plays WinePrefix.run for the driver's requests: each run ends with the next (status,
+    output) pair, as Wine and the driver would."""
+
+    def __init__(self, answers):
+        self._answers = list(answers)
+        self.runs = 0
+
+    def run(self, program, *arguments, log, timeout):
+        status, output = self._answers.pop(0)
+        self.runs += 1
+        Path(log).write_text(output, encoding="utf-8")
+        return status
+
+
+class DriverRequests(unittest.TestCase):
+    WINDOW = {"window": 42, "caption": "ZELO Setup"}
+
+    def setUp(self):
+        self._folder = tempfile.TemporaryDirectory()
+        self.addCleanup(self._folder.cleanup)
+        patcher = mock.patch.object(driver_module.time, "sleep")
+        patcher.start()
+        self.addCleanup(patcher.stop)
+
+    def click(self, *answers):
+        prefix = ScriptedRuns(answers)
+        driver = Driver(prefix, Path("e2e-driver.exe"), Path(self._folder.name))
+        try:
+            driver.click(self.WINDOW, text="I accept")
+            return "pressed", prefix.runs
+        except AssertionError:
+            return "refused", prefix.runs
+
+    def test_what_wine_never_ran_is_asked_again_and_an_answer_is_kept(self):
+        cases = [
+            # Wine ended without running the driver: silent 1, or another status.
+            ([(1, ""), (0, "")], ("pressed", 2)),
+            ([(5, ""), (1, "\n"), (0, "")], ("pressed", 3)),
+            ([(1, ""), (1, ""), (1, "")], ("refused", 3)),
+            # The driver ran and said the control is not there: no second try.
+            ([(1, "no such control\n")], ("refused", 1)),
+            ([(0, "")], ("pressed", 1)),
+        ]
+        for answers, expected in cases:
+            with self.subTest(answers=answers):
+                self.assertEqual(self.click(*answers), expected)
 
 
 class DriverLaunch(unittest.TestCase):
